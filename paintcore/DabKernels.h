@@ -3,6 +3,7 @@
 // laid over RGBA8 pixels. Each has a scalar twin that gives the same result bit for bit;
 // the instruction-set level (tessel/InstructionSet.h) chooses the procedure when it is
 // asked for, so tests reach every level on any machine.
+#include <cstddef>
 #include <cstdint>
 
 #include "paintcore/Buffer.h"
@@ -29,10 +30,16 @@ TPaintCoreShiftProc ShiftMaskProc();
 // Count RGBA8 pixels covered by Count mask Words: coverage c = (v x Opacity) >> 15, or
 // Opacity for every v above 0 when Hard; where c is above 0 the pixel takes Color over
 // itself as OverRGB16ToRGBA8 lays it (MergeKernels.h), elsewhere it stays.
-using TPaintCoreOverRowProc = void (*)(const uint16_t* Mask, uint8_t* Pixels, int32_t Count,
-                                       const TColorRGB16& Color, uint32_t Opacity, bool Hard);
 void OverColorRowRGBA8Scalar(const uint16_t* Mask, uint8_t* Pixels, int32_t Count, const TColorRGB16& Color,
                              uint32_t Opacity, bool Hard);
-TPaintCoreOverRowProc OverColorRowRGBA8Proc();
+// The same for Rows rows of a dab at once, each row's words MaskStride words after the
+// last one's and its pixels PixelStride bytes after: small dabs are a few pixels wide,
+// so what a row would set up again is set up once.
+using TPaintCoreOverRowsProc = void (*)(const uint16_t* Mask, ptrdiff_t MaskStride, uint8_t* Pixels,
+                                        ptrdiff_t PixelStride, int32_t Count, int32_t Rows, const TColorRGB16& Color,
+                                        uint32_t Opacity, bool Hard);
+void OverColorRowsRGBA8Scalar(const uint16_t* Mask, ptrdiff_t MaskStride, uint8_t* Pixels, ptrdiff_t PixelStride,
+                              int32_t Count, int32_t Rows, const TColorRGB16& Color, uint32_t Opacity, bool Hard);
+TPaintCoreOverRowsProc OverColorRowsRGBA8Proc();
 
 }  // namespace velvorin

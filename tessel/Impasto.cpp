@@ -20,7 +20,11 @@ TTesselImpastoLightTable8 GDefaultLightTable8;
 TTesselImpastoLightTable16 GDefaultLightTable16;
 TTesselImpastoVertextTable8 GVertexTable8;
 TTesselImpastoVertextTable16 GVertexTable16;
-std::once_flag GDefaultLightBuilt;
+// Each built on its first reader (or by the start-up worker that warms them): a
+// document made, or painted without relief, pays for none, and an 8-bit one never for
+// the 16-bit table.
+std::once_flag GDefaultLight8Built;
+std::once_flag GDefaultLight16Built;
 std::once_flag GVertexTablesBuilt;
 
 // Round half to even of a double, clamped into 0..full (NaN gives 0).
@@ -46,20 +50,40 @@ bool Near64(double A, double B) { return std::fabs(A - B) <= 1e-7; }
 
 }  // namespace
 
+namespace {
+
+void BuildDefaultLightTable(std::once_flag& Built, TTesselImpastoLightTable8* Table8,
+                            TTesselImpastoLightTable16* Table16) {
+  std::call_once(Built, [&] {
+    CalculateLightTables(TTesselImpasto::DefaultAmbient, TTesselImpasto::DefaultDiffuse,
+                         TTesselImpasto::DefaultSpecular, TTesselImpasto::DefaultHighlight,
+                         TTesselImpasto::DefaultLightPosition, Table8, Table16);
+  });
+}
+
+void BuildVertexTables() {
+  std::call_once(GVertexTablesBuilt, [] {
+    for (int i = 0; i <= 255; ++i) GVertexTable8.Values[i] = static_cast<float>((i - 127.5) * 0.00784313725490196);
+    for (int i = 0; i <= 32768; ++i) GVertexTable16.Values[i] = static_cast<float>((i - 16384) * 0.00006103515625);
+  });
+}
+
+}  // namespace
+
 const TTesselImpastoLightTable8& ImpastoDefaultLightTable8() {
-  TTesselImpasto::InitImpastoGlobals();
+  BuildDefaultLightTable(GDefaultLight8Built, &GDefaultLightTable8, nullptr);
   return GDefaultLightTable8;
 }
 const TTesselImpastoLightTable16& ImpastoDefaultLightTable16() {
-  TTesselImpasto::InitImpastoGlobals();
+  BuildDefaultLightTable(GDefaultLight16Built, nullptr, &GDefaultLightTable16);
   return GDefaultLightTable16;
 }
 const TTesselImpastoVertextTable8& ImpastoVertexTable8() {
-  TTesselImpasto::InitImpastoGlobals();
+  BuildVertexTables();
   return GVertexTable8;
 }
 const TTesselImpastoVertextTable16& ImpastoVertexTable16() {
-  TTesselImpasto::InitImpastoGlobals();
+  BuildVertexTables();
   return GVertexTable16;
 }
 
@@ -105,27 +129,18 @@ int ImpastoLightLevel(float Nx, float Ny, const TVector3& LightPosition) {
 
 // --- TTesselImpasto ---
 
+// The shared tables are not built here but by their first reader.
 TTesselImpasto::TTesselImpasto() {
-  InitImpastoGlobals();
   FLightTable8 = &GDefaultLightTable8;
   FLightTable16 = &GDefaultLightTable16;
-  FVertexTable8 = &GVertexTable8;
-  FVertexTable16 = &GVertexTable16;
 }
 
 TTesselImpasto::~TTesselImpasto() { FreeLightTables(); }
 
 void TTesselImpasto::InitImpastoGlobals() {
-  std::call_once(GDefaultLightBuilt, [] {
-    CalculateLightTables(DefaultAmbient, DefaultDiffuse, DefaultSpecular, DefaultHighlight,
-                         DefaultLightPosition, &GDefaultLightTable8, &GDefaultLightTable16);
-  });
-  std::call_once(GVertexTablesBuilt, [] {
-    for (int i = 0; i <= 255; ++i)
-      GVertexTable8.Values[i] = static_cast<float>((i - 127.5) * 0.00784313725490196);
-    for (int i = 0; i <= 32768; ++i)
-      GVertexTable16.Values[i] = static_cast<float>((i - 16384) * 0.00006103515625);
-  });
+  ImpastoDefaultLightTable8();
+  ImpastoDefaultLightTable16();
+  BuildVertexTables();
 }
 
 bool TTesselImpasto::HasDefaultLight() const {

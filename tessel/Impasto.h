@@ -117,10 +117,26 @@ class TTesselImpasto : public TTesselPersistent {
   void SetVisible(bool V) { FVisible = V; }
   bool CustomLight() const { return FCustomLight; }
 
-  const TTesselImpastoLightTable8* LightTable8() const { return FLightTable8; }
-  const TTesselImpastoLightTable16* LightTable16() const { return FLightTable16; }
-  pTesselImpastoVertextTable8 VertexTable8() const { return FVertexTable8; }
-  pTesselImpastoVertextTable16 VertexTable16() const { return FVertexTable16; }
+  // Own tables, or the shared ones, built by the first call that reads them (after
+  // that a plain load per call: the compositors ask for every pixel).
+  const TTesselImpastoLightTable8* LightTable8() const {
+    if (FCustomLight) return FLightTable8;
+    static const TTesselImpastoLightTable8* const shared = &ImpastoDefaultLightTable8();
+    return shared;
+  }
+  const TTesselImpastoLightTable16* LightTable16() const {
+    if (FCustomLight) return FLightTable16;
+    static const TTesselImpastoLightTable16* const shared = &ImpastoDefaultLightTable16();
+    return shared;
+  }
+  pTesselImpastoVertextTable8 VertexTable8() const {
+    static const pTesselImpastoVertextTable8 shared = &ImpastoVertexTable8();
+    return shared;
+  }
+  pTesselImpastoVertextTable16 VertexTable16() const {
+    static const pTesselImpastoVertextTable16 shared = &ImpastoVertexTable16();
+    return shared;
+  }
 
   bool HasDefaultLight() const;
 
@@ -131,7 +147,8 @@ class TTesselImpasto : public TTesselPersistent {
   static void Zero(TColorImp8& Color);
   static void Zero(TColorImp16& Color);
 
-  // Builds the shared tables once per process; later calls do nothing.
+  // Builds the shared tables once per process (a start-up worker warms them); later
+  // calls do nothing.
   static void InitImpastoGlobals();
 
  private:
@@ -148,8 +165,6 @@ class TTesselImpasto : public TTesselPersistent {
   bool FInitialized = false;
   pTesselImpastoLightTable8 FLightTable8 = nullptr;
   pTesselImpastoLightTable16 FLightTable16 = nullptr;
-  pTesselImpastoVertextTable8 FVertexTable8 = nullptr;
-  pTesselImpastoVertextTable16 FVertexTable16 = nullptr;
   bool FVisible = true;
   bool FCustomLight = false;
   // What this object charged to which tile cache, returned when its tables go.

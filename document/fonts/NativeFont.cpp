@@ -545,13 +545,24 @@ const std::vector<TTTFFormat0KernRec>& TFontEngineNativeFont::KernTable() const 
   return FKernTable;
 }
 
+namespace {
+
+// Kerning records by their left glyph, against each other or a glyph index.
+struct TKernLeftOrder {
+  bool operator()(const TTTFFormat0KernRec& R, int32_t V) const { return int32_t(R.Left) < V; }
+  bool operator()(int32_t V, const TTTFFormat0KernRec& R) const { return V < int32_t(R.Left); }
+};
+
+}  // namespace
+
 TArrayOfTKern TFontEngineNativeFont::GetKernPairs(int32_t Left) const {
   TArrayOfTKern list;
   if (!IsValid()) return list;
   const std::vector<TTTFFormat0KernRec>& table = KernTable();
-  auto it = std::lower_bound(table.begin(), table.end(), Left,
-                             [](const TTTFFormat0KernRec& R, int32_t V) { return int32_t(R.Left) < V; });
-  for (; it != table.end() && int32_t(it->Left) == Left; ++it) list.push_back(TKern{it->Right, it->Value});
+  const auto [first, last] = std::equal_range(table.begin(), table.end(), Left, TKernLeftOrder{});
+  // One allocation for the glyph's pairs, which run to dozens in kerned faces.
+  list.reserve(size_t(last - first));
+  for (auto it = first; it != last; ++it) list.push_back(TKern{it->Right, it->Value});
   return list;
 }
 

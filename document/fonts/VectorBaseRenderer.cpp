@@ -82,8 +82,16 @@ void TVectorBaseRenderer::Sweep(const TColorRGBA8& Color) {
     agg::render_scanlines_bin_solid(FRasterizer, FScanline, *FRendererBase, ToAgg(Color));
 }
 
-void TVectorBaseRenderer::BlendCovers(int X, int Y, unsigned Len, const TColorRGBA8& Color, const uint8_t* Covers) {
-  FRendererBase->blend_solid_hspan(X, Y, int(Len), ToAgg(Color), Covers);
+void TVectorBaseRenderer::BlendCoverRows(int64_t X, int64_t Y, int64_t Len, int64_t Rows, const TColorRGBA8& Color,
+                                         const uint8_t* Covers, size_t Stride) {
+  if (!CanDraw()) return;
+  // The clip box is the whole attached area.
+  const int64_t first = std::max<int64_t>(0, -X), last = std::min<int64_t>(Len, int64_t(Width()) - X);
+  const int64_t rowFirst = std::max<int64_t>(0, -Y), rowLast = std::min<int64_t>(Rows, int64_t(Height()) - Y);
+  if (first >= last || rowFirst >= rowLast) return;
+  PixelFormat()->blend_solid_rows(int(X + first), int(Y + rowFirst), unsigned(last - first),
+                                  unsigned(rowLast - rowFirst), ToAgg(Color),
+                                  Covers + size_t(rowFirst) * Stride + size_t(first), Stride);
 }
 
 void TVectorBaseRenderer::FillContours(const std::vector<std::vector<TPointD>>& Contours, double DX, double DY) {

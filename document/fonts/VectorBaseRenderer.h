@@ -55,9 +55,11 @@ class TVectorBaseRenderer : public TVectorBuffer {
   void SetPixelFormat(TTesselColorFormat ColorFormat) override;
   // Whether anything is attached to draw on.
   bool CanDraw() const { return PixelFormat() && FRendererBase; }
-  // Blends Color over Len pixels from (X, Y) with the given coverage, clipped to the
-  // attached area, as the scanline renderers blend the spans they are handed.
-  void BlendCovers(int X, int Y, unsigned Len, const TColorRGBA8& Color, const uint8_t* Covers);
+  // Blends Color over Rows rows of Len pixels from (X, Y) down with the given coverage
+  // (each row's covers Stride after the last), clipped to the attached area, as the
+  // scanline renderers blend the spans they are handed.
+  void BlendCoverRows(int64_t X, int64_t Y, int64_t Len, int64_t Rows, const TColorRGBA8& Color,
+                      const uint8_t* Covers, size_t Stride);
   const agg::trans_affine& CurrentTransform() const { return FTransform; }
   // Sets the stroke converter's width without changing LineWidth.
   void SetStrokeWidth(double Value) { FConvStroke.width(Value); }

@@ -35,19 +35,33 @@ class TAggPixelFormat final : public TVectorPixelFormat {
   void blend_pixel(int X, int Y, const color_type& C, agg::int8u Cover) override {
     FPixFmt.blend_pixel(X, Y, TColor(C), Cover);
   }
+  // Row by row, but declared here so a format can do better (Gray8 below).
+  void blend_solid_rows(int X, int Y, unsigned Len, unsigned Rows, const color_type& C, const agg::int8u* Covers,
+                        size_t Stride) override {
+    TVectorPixelFormat::blend_solid_rows(X, Y, Len, Rows, C, Covers, Stride);
+  }
 
  private:
   TPixFmt FPixFmt;
 };
 
-// Gray8 spans (text is drawn into grey coverage masks) with AGG's arithmetic in vector
-// code (document/fonts/CoverBlend.h).
+// Gray8 (text is drawn into grey coverage masks) with AGG's arithmetic in vector code
+// (document/fonts/CoverBlend.h); the colour converted and the procedure chosen once for
+// all rows.
+template <>
+void TAggPixelFormat<agg::pixfmt_gray8>::blend_solid_rows(int X, int Y, unsigned Len, unsigned Rows,
+                                                          const color_type& C, const agg::int8u* Covers,
+                                                          size_t Stride) {
+  const agg::gray8 c(C);
+  if (c.is_transparent()) return;
+  const TGrayCoverBlendProc blend = BlendGrayCoversProc();
+  for (unsigned r = 0; r < Rows; ++r) blend(FPixFmt.pix_ptr(X, Y + int(r)), Covers + r * Stride, Len, c.v, c.a);
+}
+
 template <>
 void TAggPixelFormat<agg::pixfmt_gray8>::blend_solid_hspan(int X, int Y, unsigned Len, const color_type& C,
                                                            const agg::int8u* Covers) {
-  const agg::gray8 c(C);
-  if (c.is_transparent()) return;
-  BlendGrayCoversProc()(FPixFmt.pix_ptr(X, Y), Covers, Len, c.v, c.a);
+  blend_solid_rows(X, Y, Len, 1, C, Covers, 0);
 }
 
 // Grey in the program's 16-bit range: the 8-bit grey of a colour is widened through

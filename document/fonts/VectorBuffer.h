@@ -54,6 +54,12 @@ class TVectorPixelFormat {
   void blend_solid_vspan(int X, int Y, unsigned Len, const color_type& C, const agg::int8u* Covers) {
     for (unsigned i = 0; i < Len; ++i) blend_pixel(X, Y + int(i), C, Covers[i]);
   }
+  // Rows spans of Len pixels from (X, Y) down, the covers of each row Stride after
+  // those of the row above: a glyph's mask in one call rather than one per row.
+  virtual void blend_solid_rows(int X, int Y, unsigned Len, unsigned Rows, const color_type& C,
+                                const agg::int8u* Covers, size_t Stride) {
+    for (unsigned r = 0; r < Rows; ++r) blend_solid_hspan(X, Y + int(r), Len, C, Covers + r * Stride);
+  }
 };
 
 // The pixel format for a colour format over a rendering buffer; raises

@@ -52,12 +52,16 @@ float TVectorTextRenderer::TextHeight(std::u16string_view Text) {
   return found ? float((int64_t(bottom) - top) * FFont->Scale()) : 0.0f;
 }
 
-TTextAlignmentOffset TVectorTextRenderer::GetAlignmentOffset(const TFloatPoint& Pos, std::u16string_view Text) {
-  TTextAlignmentOffset result;
-  result.H = FFont ? float(FFont->FontHeight()) : 0.0f;
+float TVectorTextRenderer::CapHeight() {
+  if (!FFont) return 0;
   if (HasFont())
     if (const pGlyphInfo h = FFont->GetGlyph(u'H'))
-      result.H = float((h->Metrics.Bounds.Bottom - h->Metrics.Bounds.Top) * FFont->Scale());
+      return float((h->Metrics.Bounds.Bottom - h->Metrics.Bounds.Top) * FFont->Scale());
+  return float(FFont->FontHeight());
+}
+
+TTextAlignmentOffset TVectorTextRenderer::GetAlignmentOffset(const TFloatPoint& Pos, std::u16string_view Text) {
+  TTextAlignmentOffset result;
   switch (FTextAlignX) {
     case TAggTextAlignmentHorizontal::tahRight: result.DX = float(Width()) - TextWidth(Text) - 2 * Pos.X; break;
     case TAggTextAlignmentHorizontal::tahCenter:
@@ -65,7 +69,7 @@ TTextAlignmentOffset TVectorTextRenderer::GetAlignmentOffset(const TFloatPoint& 
       break;
     default: result.DX = 0; break;
   }
-  result.DY = FTextAlignY == TAggTextAlignmentVertical::tavTop ? -result.H : 0.0f;
+  result.DY = FTextAlignY == TAggTextAlignmentVertical::tavTop ? -CapHeight() : 0.0f;
   return result;
 }
 
@@ -128,15 +132,10 @@ bool TVectorTextRenderer::DrawGlyphMask(const TGlyphInfo& Glyph, double X, doubl
     if (!mask) return false;
     FFont->StoreMask(key, mask);
   }
-  const int64_t left = (quarterX >> 2) + mask->Left, top = (quarterY >> 2) + mask->Top;
-  // Whole rows of the mask, clipped to the area: a cover of 0 leaves its pixel as it is,
-  // so blending a row at once costs less than finding its covered runs.
-  const int64_t first = std::max<int64_t>(0, -left), last = std::min<int64_t>(mask->Width, Width() - left);
-  if (first >= last) return true;
-  const int64_t rowFirst = std::max<int64_t>(0, -top), rowLast = std::min<int64_t>(mask->Height, Height() - top);
-  for (int64_t r = rowFirst; r < rowLast; ++r)
-    BlendCovers(int(left + first), int(top + r), unsigned(last - first), FillColor(),
-                mask->Covers.data() + size_t(r) * size_t(mask->Width) + size_t(first));
+  // Whole rows of the mask: a cover of 0 leaves its pixel as it is, so blending a row at
+  // once costs less than finding its covered runs.
+  BlendCoverRows((quarterX >> 2) + mask->Left, (quarterY >> 2) + mask->Top, mask->Width, mask->Height, FillColor(),
+                 mask->Covers.data(), size_t(mask->Width));
   return true;
 }
 
@@ -183,7 +182,9 @@ void TVectorTextRenderer::RenderText(const TFloatPoint& Pos, std::u16string_view
     x += float(glyph->Metrics.AdvanceWidth * FFont->Scale());
     if (i + 1 < Text.size()) x = std::max(x + float(FFontTracking), 0.0f);
   }
-  const float h = std::fabs(offset.H);
+  if (!FFontStrikeOut && !FFontUnderline) return;
+  // The cap height sizes both bars; only they need it, so plain text loads no 'H'.
+  const float h = std::fabs(CapHeight());
   const float t = std::max(0.5f, h * 0.075f);
   if (FFontStrikeOut) {
     const float top = y - h / 4 - t / 2;

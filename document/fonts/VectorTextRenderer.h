@@ -17,7 +17,6 @@ enum class TAggTextAlignmentVertical : uint8_t { tavTop, tavBottom, tavCenter };
 struct TTextAlignmentOffset {
   float DX = 0;
   float DY = 0;
-  float H = 0;  // cap height in pixels
 };
 
 class TVectorTextRenderer : public TVectorBaseRenderer {
@@ -66,6 +65,8 @@ class TVectorTextRenderer : public TVectorBaseRenderer {
   TGlyphMaskPtr RasterizeMask(const TGlyphInfo& Glyph, double PhaseX, double PhaseY);
   void DrawBar(double X1, double Y1, double X2, double Y2);
   float RoundOff(float Value) const;
+  // The height of 'H' in pixels, else the font height; 0 without a font.
+  float CapHeight();
 
   std::shared_ptr<TFontEngineCache> FFont;
   TGlyphRasterizer FMaskRaster;

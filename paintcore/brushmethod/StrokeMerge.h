@@ -99,8 +99,8 @@ void PaintStrokeColors(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& 
   });
 }
 
-// The plain merge of one colour over RGBA8 pixels with the mask times the opacity, row
-// by row through the vector kernel; false when the dab is not of that kind (another
+// The plain merge of one colour over RGBA8 pixels with the mask times the opacity,
+// all rows in one call of the vector kernel; false when the dab is not of that kind (another
 // format or kernel, a selection, another coverage rule).
 template <class TCoverage>
 bool PaintColorRowsRGBA8(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context,
@@ -115,11 +115,11 @@ bool PaintColorRowsRGBA8(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext
     const bool plain = Context.Selection().Data == nullptr || Kind == K::Plain || Kind == K::PlainHard;
     if (!plain) return false;
     const bool hard = Kind >= K::PlainHard;
-    const TPaintCoreOverRowProc row = OverColorRowRGBA8Proc();
     const TRect& b = Context.Bounds();
+    if (b.Width() <= 0 || b.Height() <= 0) return true;
     const TPoint& o = Context.Offset();
-    for (int32_t r = 0; r < b.Height(); ++r)
-      row(Mask.Row<uint16_t>(o.Y + r) + o.X, pixel.Row(r), b.Width(), Color, Coverage.Opacity, hard);
+    OverColorRowsRGBA8Proc()(Mask.Row<uint16_t>(o.Y) + o.X, ptrdiff_t(Mask.RowBytes() / 2), pixel.Row(0),
+                             ptrdiff_t(pixel.RowBytes()), b.Width(), b.Height(), Color, Coverage.Opacity, hard);
     return true;
   }
 }

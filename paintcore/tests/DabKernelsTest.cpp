@@ -19,8 +19,9 @@ struct TLevelGuard {
   ~TLevelGuard() { SetInstructionSet(Saved); }
 };
 
+// Levels above the processor's run as its own (SetInstructionSet caps them).
 constexpr TTesselInstructionSet Levels[] = {TTesselInstructionSet::Scalar, TTesselInstructionSet::SSE2,
-                                            TTesselInstructionSet::AVX2};
+                                            TTesselInstructionSet::AVX2, TTesselInstructionSet::AVX512};
 
 TPaintCoreBuffer Gray16(std::vector<uint16_t>& Store, int32_t Width, int32_t Height) {
   Store.assign(size_t(Width) * Height, 0);
@@ -40,7 +41,7 @@ TEST(DabKernelsTest, MaskShiftMatchesTheInPlaceShiftAtEveryLevel) {
   std::mt19937 random(11);
   std::vector<uint16_t> source, expected, shifted;
   for (int32_t width = 1; width <= 40; ++width)
-    for (const int32_t height : {1, 2, 7}) {
+    for (const int32_t height : {1, 2, 5, 7}) {
       TPaintCoreBuffer src = Gray16(source, width, height);
       for (uint16_t& w : source) w = random() % 4 == 0 ? (random() % 2 ? 32768 : 0) : uint16_t(random() % 32769);
       const float a = float(random() % 1000) / 1000.0f, b = float(random() % 1000) / 1000.0f;
@@ -70,36 +71,42 @@ TEST(DabKernelsTest, ColourOverRGBA8MatchesTheScalarMergeAtEveryLevel) {
     start[4 * a + 2] = uint8_t(a / 3);
     start[4 * a + 3] = uint8_t(a);
   }
-  std::vector<TPaintCoreOverRowProc> rows;
+  std::vector<TPaintCoreOverRowsProc> rows;
   for (const TTesselInstructionSet level : Levels) {
     SetInstructionSet(level);
-    rows.push_back(OverColorRowRGBA8Proc());
+    rows.push_back(OverColorRowsRGBA8Proc());
   }
   for (uint32_t opacity = 1; opacity <= 32768; ++opacity) {
     expected = start;
     for (int a = 0; a < 256; ++a) OverRGB16ToRGBA8(color, *reinterpret_cast<TColorRGBA8*>(&expected[4 * a]), opacity);
     for (size_t level = 0; level < rows.size(); ++level) {
       actual = start;
-      rows[level](mask.data(), actual.data(), 256, color, opacity, true);
+      rows[level](mask.data(), 0, actual.data(), 0, 256, 1, color, opacity, true);
       ASSERT_EQ(actual, expected) << "opacity " << opacity << " level " << level;
     }
   }
+  // Blocks of up to five rows, the words and pixels of a row each in their own vector
+  // (so a read past a row's end shows), rows further apart than their length.
   std::mt19937 random(5);
   for (int round = 0; round < 400; ++round) {
-    const int32_t count = 1 + round % 40;
-    std::vector<uint16_t> words(static_cast<size_t>(count), 0);
-    std::vector<uint8_t> pixels(static_cast<size_t>(count) * 4, 0);
+    const int32_t count = 1 + round % 40, height = 1 + round % 5;
+    const ptrdiff_t maskStride = count + round % 3, pixelStride = ptrdiff_t(count) * 4 + 4 * (round % 2);
+    std::vector<uint16_t> words(size_t(maskStride) * size_t(height - 1) + size_t(count), 0);
+    std::vector<uint8_t> pixels(size_t(pixelStride) * size_t(height - 1) + size_t(count) * 4, 0);
     for (uint16_t& w : words) w = random() % 3 == 0 ? 0 : uint16_t(random() % 32769);
     for (uint8_t& p : pixels) p = uint8_t(random());
     const TColorRGB16 c{uint16_t(random() % 32769), uint16_t(random() % 32769), uint16_t(random() % 32769)};
     const uint32_t opacity = 1 + random() % 32768;
     const bool hard = round % 2 == 0;
     expected = pixels;
-    OverColorRowRGBA8Scalar(words.data(), expected.data(), count, c, opacity, hard);
+    for (int32_t r = 0; r < height; ++r)
+      OverColorRowRGBA8Scalar(words.data() + r * maskStride, expected.data() + r * pixelStride, count, c, opacity,
+                              hard);
     for (const TTesselInstructionSet level : Levels) {
       SetInstructionSet(level);
       actual = pixels;
-      OverColorRowRGBA8Proc()(words.data(), actual.data(), count, c, opacity, hard);
+      OverColorRowsRGBA8Proc()(words.data(), maskStride, actual.data(), pixelStride, count, height, c, opacity,
+                               hard);
       ASSERT_EQ(actual, expected) << "round " << round << " level " << int(level);
     }
   }

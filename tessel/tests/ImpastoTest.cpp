@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "tessel/tests/TesselMemoryFixture.h"
@@ -91,6 +92,29 @@ TEST(ImpastoTablesTest, DefaultLightTable16HoldsTheDocumentedRows) {
     for (int k = 0; k < 5; ++k)
       EXPECT_EQ(table.Rows[c.Level][c.J[k]], c.Expected[k]) << "level " << c.Level << " j " << c.J[k];
   for (int j = 0; j <= 32768; ++j) ASSERT_EQ(table.Rows[200][j], 32768) << j;
+}
+
+// The shared tables are built by whoever reads them first: objects made before, and
+// threads reading at once, all see the same finished tables.
+TEST(ImpastoTablesTest, SharedTablesAreBuiltOnceByTheirFirstReaders) {
+  std::vector<std::unique_ptr<TTesselImpasto>> objects;
+  for (int i = 0; i < 4; ++i) objects.push_back(std::make_unique<TTesselImpasto>());
+  std::vector<const void*> seen(objects.size() * 4);
+  std::vector<std::thread> readers;
+  for (size_t i = 0; i < objects.size(); ++i)
+    readers.emplace_back([&, i] {
+      seen[4 * i] = objects[i]->LightTable8();
+      seen[4 * i + 1] = objects[i]->LightTable16();
+      seen[4 * i + 2] = objects[i]->VertexTable8();
+      seen[4 * i + 3] = objects[i]->VertexTable16();
+    });
+  for (std::thread& reader : readers) reader.join();
+  for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], seen[i % 4]) << i;
+  auto expected = Build(TTesselImpasto::DefaultAmbient, TTesselImpasto::DefaultDiffuse,
+                        TTesselImpasto::DefaultSpecular, TTesselImpasto::DefaultHighlight);
+  EXPECT_TRUE(SameTables(objects[0]->LightTable8(), objects[0]->LightTable16(), expected.T8.get(), expected.T16.get()));
+  EXPECT_EQ(objects[0]->VertexTable16()->Values[16384], 0.0f);
+  EXPECT_EQ(objects[0]->VertexTable16()->Values[32768], 1.0f);
 }
 
 TEST(ImpastoTablesTest, LightFactorAtTheDefaults) {

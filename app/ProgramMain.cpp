@@ -59,7 +59,7 @@
 #include "tools/painting/gradient/GradientTool.h"
 #include "tools/painting/paintbucket/PaintBucketTool.h"
 #include "tools/painting/stamp/StampTool.h"
-#include "tools/perspectivegrid/PerspectiveGridTool.h"
+#include "tools/vanishinggrid/VanishingGridTool.h"
 #include "tools/playback/PlaybackTool.h"
 #include "tools/rotateview/RotateViewTool.h"
 #include "tools/selection/Registration.h"

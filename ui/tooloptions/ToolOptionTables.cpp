@@ -16,7 +16,7 @@
 #include "tools/interfaces/MagicWandTool.h"
 #include "tools/interfaces/MoveTool.h"
 #include "tools/interfaces/PaintBucketTool.h"
-#include "tools/interfaces/PerspectiveGridTool.h"
+#include "tools/interfaces/VanishingGridTool.h"
 #include "tools/interfaces/SelectionTool.h"
 #include "services/Log.h"
 #include "services/interfaces/Dialogs.h"

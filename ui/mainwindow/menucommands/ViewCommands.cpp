@@ -5,7 +5,7 @@
 
 #include "commands/ViewCommands.h"
 #include "services/Preferences.h"
-#include "tools/interfaces/PerspectiveGridTool.h"
+#include "tools/interfaces/VanishingGridTool.h"
 #include "tools/interfaces/Tools.h"
 #include "tools/interfaces/ViewTools.h"
 #include "ui/mainwindow/menucommands/MenuCommandRules.h"

@@ -6,7 +6,7 @@
 
 #include "services/Messenger.h"
 #include "testing/DocumentWindows.h"
-#include "tools/interfaces/PerspectiveGridTool.h"
+#include "tools/interfaces/VanishingGridTool.h"
 #include "ui/controls/ColorPanel.h"
 #include "ui/controls/ComboTrackBar.h"
 #include "ui/tooloptions/OptionsFrame.h"

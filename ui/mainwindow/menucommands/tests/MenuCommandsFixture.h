@@ -13,7 +13,7 @@
 #include "tools/interfaces/LayerTransformTool.h"
 #include "ui/controls/Registration.h"
 #include "ui/dialogs/interfaces/DocumentPrinter.h"
-#include "tools/interfaces/PerspectiveGridTool.h"
+#include "tools/interfaces/VanishingGridTool.h"
 #include "tools/interfaces/ViewTools.h"
 #include "ui/mainwindow/interfaces/FileDialogs.h"
 #include "ui/mainwindow/menucommands/MenuCommandTable.h"

@@ -1,4 +1,4 @@
-#include "tools/perspectivegrid/PerspectiveGridTool.h"
+#include "tools/vanishinggrid/VanishingGridTool.h"
 
 #include <algorithm>
 #include <charconv>
@@ -92,9 +92,11 @@ void TPerspectiveGridToolSettings::LoadFromSession(const TSessionValues& Values)
 
 void TPerspectiveGridToolSettings::SaveToSession(TSessionValues& Values) {
   Values["PerspectiveGrid.HorzVisible"] = SessionBoolean(FHorzVisible);
-  if (!SameColor(FHorzColor, DefaultHorzColor())) Values["PerspectiveGrid.HorzColor"] = PerspectiveGridColorText(FHorzColor);
+  if (!SameColor(FHorzColor, DefaultHorzColor()))
+    Values["PerspectiveGrid.HorzColor"] = PerspectiveGridColorText(FHorzColor);
   Values["PerspectiveGrid.VertVisible"] = SessionBoolean(FVertVisible);
-  if (!SameColor(FVertColor, DefaultVertColor())) Values["PerspectiveGrid.VertColor"] = PerspectiveGridColorText(FVertColor);
+  if (!SameColor(FVertColor, DefaultVertColor()))
+    Values["PerspectiveGrid.VertColor"] = PerspectiveGridColorText(FVertColor);
   Values["PerspectiveGrid.Spacing"] = std::to_string(FSpacing);
 }
 
@@ -102,8 +104,7 @@ TPerspectiveGridTool::TPerspectiveGridTool(std::shared_ptr<IDocuments> Documents
                                            std::shared_ptr<IPreferences> Preferences,
                                            std::shared_ptr<IUserInteraction> UserInteraction,
                                            std::shared_ptr<IQuickInfo> QuickInfo,
-                                           std::shared_ptr<ILocalization> Localization,
-                                           std::shared_ptr<IFrames> Frames)
+                                           std::shared_ptr<ILocalization> Localization, std::shared_ptr<IFrames> Frames)
     : TBaseTool(std::move(Documents), std::move(Messenger), std::move(Preferences)),
       FUserInteraction(std::move(UserInteraction)),
       FQuickInfo(std::move(QuickInfo)),

@@ -2,7 +2,7 @@
 // scales, drags of each handle with one undo step recorded at the first move, a click
 // that records nothing, the hidden grid, and the settings in the session.
 #include "testing/QuietInteraction.h"
-#include "tools/perspectivegrid/PerspectiveGridTool.h"
+#include "tools/vanishinggrid/VanishingGridTool.h"
 
 #include "commands/tests/CommandFakes.h"
 #include "document/history/History.h"

@@ -1,4 +1,4 @@
-#include "tools/perspectivegrid/EventHandler.h"
+#include "tools/vanishinggrid/EventHandler.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -85,11 +85,19 @@ void TPerspectiveGridToolEventHandler::MouseCursor(int32_t DocumentID, const TTo
                                                    TCustomCursor& Cursor) {
   switch (GetDragItem(DocumentID, Data.DocumentPos)) {
     case I::P1Point:
-    case I::P2Point: Cursor = TCustomCursor::PerspectiveGridTool; break;
+    case I::P2Point:
+      Cursor = TCustomCursor::PerspectiveGridTool;
+      break;
     case I::P1Line:
-    case I::P2Line: Cursor = TCustomCursor::MoveToolHorizontal; break;
-    case I::P3Line: Cursor = TCustomCursor::MoveToolVertical; break;
-    case I::None: Cursor = TCustomCursor::No; break;
+    case I::P2Line:
+      Cursor = TCustomCursor::MoveToolHorizontal;
+      break;
+    case I::P3Line:
+      Cursor = TCustomCursor::MoveToolVertical;
+      break;
+    case I::None:
+      Cursor = TCustomCursor::No;
+      break;
   }
 }
 
@@ -100,12 +108,23 @@ void TPerspectiveGridToolEventHandler::MoveDragItem(int32_t DocumentID, const TP
   TGridAccess& grid = *data->Grid();
   TPoint p1 = grid.PerspectivePoint1(), p2 = grid.PerspectivePoint2();
   switch (FDragItem) {
-    case I::P1Point: p1 = Pos; break;
-    case I::P1Line: p1.Y = Pos.Y; break;
-    case I::P2Point: p2 = Pos; break;
-    case I::P2Line: p2.Y = Pos.Y; break;
-    case I::P3Line: p2.X = Pos.X; break;
-    case I::None: break;
+    case I::P1Point:
+      p1 = Pos;
+      break;
+    case I::P1Line:
+      p1.Y = Pos.Y;
+      break;
+    case I::P2Point:
+      p2 = Pos;
+      break;
+    case I::P2Line:
+      p2.Y = Pos.Y;
+      break;
+    case I::P3Line:
+      p2.X = Pos.X;
+      break;
+    case I::None:
+      break;
   }
   grid.SetPerspectivePoint1(p1);
   grid.SetPerspectivePoint2(p2);

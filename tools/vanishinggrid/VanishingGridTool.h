@@ -9,8 +9,8 @@
 #include "platform/Container.h"
 #include "services/interfaces/UserInteraction.h"
 #include "tools/BaseTool.h"
-#include "tools/interfaces/PerspectiveGridTool.h"
-#include "tools/perspectivegrid/EventHandler.h"
+#include "tools/interfaces/VanishingGridTool.h"
+#include "tools/vanishinggrid/EventHandler.h"
 
 namespace velvorin {
 
